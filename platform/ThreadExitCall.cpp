@@ -15,8 +15,12 @@ ThreadExitCall::~ThreadExitCall() {
     ::pthread_key_delete(key_);
 }
 
-bool ThreadExitCall::arm() noexcept { return haveKey_ && ::pthread_setspecific(key_, this) == 0; }
+bool ThreadExitCall::arm() noexcept {
+    return haveKey_ && ::pthread_setspecific(key_, this) == 0;
+}
 
-void ThreadExitCall::runAtThreadEnd(void* self) noexcept { static_cast<ThreadExitCall*>(self)->call_(); }
+void ThreadExitCall::runAtThreadEnd(void* self) noexcept {
+    static_cast<ThreadExitCall*>(self)->call_();
+}
 
 }  // namespace platform
