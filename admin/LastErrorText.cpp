@@ -5,15 +5,32 @@
 #include "admin/AdminSession.h"
 #include "common/CBRWebIOStreamException.h"
 #include "common/MessageCatalogue.h"
+#include "platform/ThreadExitCall.h"
 #include "platform/external/bradmtoolMsg.h"
 
 namespace {
 
 constexpr const char* MessageLibraryBaseName = "bradmtoolMsg";
 
+// The calling thread's text, made on first use and freed when the thread ends. Only a pointer
+// is thread_local, so the library stays free to unload.
+thread_local std::string* currentText;
+
+void freeCurrentText() {
+    delete currentText;
+    currentText = nullptr;
+}
+
+platform::ThreadExitCall currentTextCloser(&freeCurrentText);
+
+// Should the closer not arm (no key left, or the library is unloading), the text is made all
+// the same and its few bytes are lost when the thread ends.
 std::string& text() {
-    thread_local std::string current;
-    return current;
+    if (!currentText) {
+        currentTextCloser.arm();
+        currentText = new std::string;
+    }
+    return *currentText;
 }
 
 // The message library's text for a code, empty when the library or the text is missing.

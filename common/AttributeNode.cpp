@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/ThreadExitCall.h"
+
 // Sanitizer builds give every node its own allocation, so that a node's whole life stays
 // visible to them.
 #if defined(__SANITIZE_ADDRESS__)
@@ -41,26 +43,26 @@ struct NodeCache {
 };
 
 // Zero-initialised and trivially destructible, so it stays usable to the very end of its
-// thread; the closer below empties it.
+// thread; closeNodeCache empties it when the thread ends.
 thread_local NodeCache nodeCache;
 
-struct NodeCacheCloser {
-    ~NodeCacheCloser() {
-        nodeCache.closed = true;
-        for (std::size_t c = 0; c < ClassCount; ++c) {
-            while (FreeBlock* block = nodeCache.head[c]) {
-                nodeCache.head[c] = block->next;
-                ::operator delete(block);
-            }
-            nodeCache.count[c] = 0;
+void closeNodeCache() {
+    nodeCache.closed = true;
+    for (std::size_t c = 0; c < ClassCount; ++c) {
+        while (FreeBlock* block = nodeCache.head[c]) {
+            nodeCache.head[c] = block->next;
+            ::operator delete(block);
         }
+        nodeCache.count[c] = 0;
     }
-};
+}
 
-void registerNodeCacheCloser() {
-    thread_local NodeCacheCloser closer;
-    static_cast<void>(closer);
-    nodeCache.closerRegistered = true;
+platform::ThreadExitCall nodeCacheCloser(&closeNodeCache);
+
+// False while the closer cannot be armed; the block is then not kept.
+bool registerNodeCacheCloser() {
+    nodeCache.closerRegistered = nodeCacheCloser.arm();
+    return nodeCache.closerRegistered;
 }
 
 constexpr std::size_t classOf(std::size_t size) { return (size + Granule - 1) / Granule - 1; }
@@ -87,8 +89,10 @@ void AttributeNode::operator delete(void* block, std::size_t size) noexcept {
         ::operator delete(block);
         return;
     }
-    if (!nodeCache.closerRegistered)
-        registerNodeCacheCloser();
+    if (!nodeCache.closerRegistered && !registerNodeCacheCloser()) {
+        ::operator delete(block);
+        return;
+    }
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = nodeCache.head[sizeClass];
     nodeCache.head[sizeClass] = freed;

@@ -13,3 +13,4 @@ add_library(brtree STATIC
   ${CMAKE_CURRENT_LIST_DIR}/AttributeTreeMerger.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AttributeTreeFiller.cpp
 )
+target_link_libraries(brtree PUBLIC brplatform)

@@ -4,14 +4,34 @@
 
 #include <dlfcn.h>
 
+#include "platform/ThreadExitCall.h"
+
 namespace platform {
 namespace {
 
-thread_local std::string tlsLoadError;
+// The calling thread's last failure, made on first use and freed when the thread ends. Only a
+// pointer is thread_local, so the library that holds this code stays free to unload.
+thread_local std::string* tlsLoadError;
+
+void freeLoadError() {
+  delete tlsLoadError;
+  tlsLoadError = nullptr;
+}
+
+ThreadExitCall loadErrorCloser(&freeLoadError);
+
+// Should the closer not arm, the text is made all the same and lost when the thread ends.
+std::string& loadError() {
+  if (!tlsLoadError) {
+    loadErrorCloser.arm();
+    tlsLoadError = new std::string;
+  }
+  return *tlsLoadError;
+}
 
 void recordLoadError() {
   const char* text = ::dlerror();
-  tlsLoadError = text ? text : "unknown dynamic loading failure";
+  loadError() = text ? text : "unknown dynamic loading failure";
 }
 
 bool endsWithDll(const std::string& s) {
@@ -49,7 +69,7 @@ std::string ordinalSymbolName(unsigned ordinal) { return "ordinal_" + std::to_st
 
 ModuleHandle loadLibrary(const char* fileName) {
   if (fileName == nullptr || *fileName == '\0') {
-    tlsLoadError = "no library name";
+    loadError() = "no library name";
     return nullptr;
   }
   const std::string mapped = sharedLibraryFileName(fileName);
@@ -66,7 +86,7 @@ ModuleHandle loadLibrary(const char* fileName) {
       const std::string besideUs = folder + mapped;
       module = ::dlopen(besideUs.c_str(), RTLD_NOW | RTLD_LOCAL);
       if (module != nullptr) {
-        tlsLoadError.clear();
+        loadError().clear();
         return module;
       }
     }
@@ -95,7 +115,7 @@ bool freeLibrary(ModuleHandle module) {
   return true;
 }
 
-std::string lastLoadError() { return tlsLoadError; }
+std::string lastLoadError() { return tlsLoadError ? *tlsLoadError : std::string(); }
 
 DynamicLibrary::DynamicLibrary(const std::string& fileName) : module_(loadLibrary(fileName.c_str())) {}
 

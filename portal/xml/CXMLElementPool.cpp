@@ -2,12 +2,13 @@
 
 #include <new>
 
+#include "platform/ThreadExitCall.h"
 #include "portal/xml/CXMLElement.h"
 
 namespace {
 
 // The calling thread's spare blocks, kept in a pool of their own. Trivially destructible, so it
-// stays readable to the very end of its thread; the closer below frees the blocks.
+// stays readable to the very end of its thread; closeSparePool frees the blocks when it ends.
 struct SparePool {
     CXMLElementPool* pool;
     bool closerRegistered;
@@ -16,13 +17,13 @@ struct SparePool {
 
 thread_local SparePool sparePool;
 
-struct SparePoolCloser {
-    ~SparePoolCloser() {
-        sparePool.closed = true;
-        delete sparePool.pool;
-        sparePool.pool = nullptr;
-    }
-};
+void closeSparePool() {
+    sparePool.closed = true;
+    delete sparePool.pool;
+    sparePool.pool = nullptr;
+}
+
+platform::ThreadExitCall sparePoolCloser(&closeSparePool);
 
 }  // namespace
 
@@ -82,15 +83,16 @@ void CXMLElementPool::GiveSpareBlocks() noexcept {
     if (sparePool.closed || m_blocks.empty() || m_blocks.size() > kMaxSpareBlocks) {
         return;
     }
+    if (!sparePool.closerRegistered) {
+        sparePool.closerRegistered = sparePoolCloser.arm();
+        if (!sparePool.closerRegistered) {
+            return;
+        }
+    }
     if (!sparePool.pool) {
         sparePool.pool = new (std::nothrow) CXMLElementPool;
         if (!sparePool.pool) {
             return;
-        }
-        if (!sparePool.closerRegistered) {
-            thread_local SparePoolCloser closer;
-            static_cast<void>(closer);
-            sparePool.closerRegistered = true;
         }
     }
     if (sparePool.pool->m_blocks.empty()) {

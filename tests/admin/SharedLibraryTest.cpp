@@ -71,5 +71,35 @@ TEST_F(SharedLibraryTest, MissingReplyFieldIsCaughtByItsType) {
     logout();
 }
 
+// A host may unload the library when it is done with it. What the library keeps for a thread
+// (its node cache, the last failure's text) must not hold it in memory after that.
+TEST_F(SharedLibraryTest, UnloadsAfterUseOnTheCallingThread) {
+    auto* login = function<decltype(besLogin)>("besLogin");
+    auto* logout = function<decltype(besLogout)>("besLogout");
+    auto* list = function<decltype(besList)>("besList");
+    auto* lastError = function<decltype(besGetLastErrorText)>("besGetLastErrorText");
+    ASSERT_TRUE(login && logout && list && lastError);
+    {
+        AttributeTree folder;
+        folder.setText("Content.report.Name", "sales");
+        FakeReportServer server({{openLogin(), reply(folder)}});
+        ASSERT_EQ(login(server.address().c_str(), "pw"), 0);
+        AttributeTree content;
+        EXPECT_EQ(list("/", &content), 0);
+        logout();
+    }
+    AttributeTree unused;
+    EXPECT_NE(list("/", &unused), 0) << "no session: the failure's text is recorded";
+    char text[256] = "";
+    ASSERT_EQ(lastError(text, sizeof text), 0);
+    EXPECT_STRNE(text, "");
+
+    ASSERT_EQ(::dlclose(handle_), 0);
+    handle_ = nullptr;
+    void* stillLoaded = ::dlopen(sharedLibraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_EQ(stillLoaded, nullptr) << "the library stayed in memory after the host unloaded it";
+    if (stillLoaded) ::dlclose(stillLoaded);
+}
+
 }  // namespace
 }  // namespace admin_test
