@@ -1,10 +1,13 @@
 // Parse throughput of our XML reader on generated portal replies (8 KB and 4 MB, flags 24),
-// the same texts through pugixml, tinyxml2 and expat where installed, and one long text value
-// of 1, 4 and 16 MB to show that the cost grows linearly.
+// the same texts through pugixml, tinyxml2 and expat where installed, 8 KB replies that differ
+// from one parse to the next, and one long text value of 1, 4 and 16 MB to show that the cost
+// grows linearly.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "portal/xml/CXMLDocument.h"
 #include "portal/xml/CXMLMemorySource.h"
@@ -28,6 +31,22 @@ const std::string& PortalReply(size_t bytes) {
     static const std::string small = PortalReplyGenerator(8).NewsBoxList(8 * 1024);
     static const std::string large = PortalReplyGenerator(4).NewsBoxList(4 * 1024 * 1024);
     return bytes <= 8 * 1024 ? small : large;
+}
+
+// Different 8 KB replies, parsed in turn by the Varied benchmarks. One reply parsed over and
+// over lets the processor learn the outcome of every branch the parser takes on its bytes; a
+// reply it has not just seen costs more per byte, at any size. These 256 KB of text fit the L2
+// cache of the machines we measure on, so what they add over the one reply is not memory.
+const std::vector<std::string>& VariedReplies() {
+    static const std::vector<std::string> replies = [] {
+        constexpr uint32_t kReplies = 32;
+        std::vector<std::string> texts;
+        for (uint32_t seed = 100; seed < 100 + kReplies; ++seed) {
+            texts.push_back(PortalReplyGenerator(seed).NewsBoxList(8 * 1024));
+        }
+        return texts;
+    }();
+    return replies;
 }
 
 void Fail(benchmark::State& state, const char* what) {
@@ -66,6 +85,27 @@ void BM_XmlParseFreshDocument(benchmark::State& state, size_t bytes) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+// As BM_XmlParse/portal_8k, with the next of the varied replies at every parse.
+void BM_XmlParseVaried(benchmark::State& state) {
+    const std::vector<std::string>& replies = VariedReplies();
+    CXMLMemorySource source;
+    CXMLDocument document;
+    document.SetFlags(kReplyFlags);
+    size_t next = 0;
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        const std::string& text = replies[next];
+        next = (next + 1) % replies.size();
+        source.SetText(text);
+        if (!document.Parse(source)) {
+            return Fail(state, "parse failed");
+        }
+        benchmark::DoNotOptimize(document.GetRoot());
+        bytes += static_cast<int64_t>(text.size());
+    }
+    state.SetBytesProcessed(bytes);
+}
+
 #ifdef BRINDLE_HAVE_PUGIXML
 void BM_PugiParse(benchmark::State& state, size_t bytes) {
     const std::string& text = PortalReply(bytes);
@@ -77,6 +117,23 @@ void BM_PugiParse(benchmark::State& state, size_t bytes) {
         benchmark::DoNotOptimize(document.first_child());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_PugiParseVaried(benchmark::State& state) {
+    const std::vector<std::string>& replies = VariedReplies();
+    pugi::xml_document document;
+    size_t next = 0;
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        const std::string& text = replies[next];
+        next = (next + 1) % replies.size();
+        if (!document.load_buffer(text.data(), text.size())) {
+            return Fail(state, "parse failed");
+        }
+        benchmark::DoNotOptimize(document.first_child());
+        bytes += static_cast<int64_t>(text.size());
+    }
+    state.SetBytesProcessed(bytes);
 }
 
 // A new pugi::xml_document for every reply, as BM_XmlParseFreshDocument does with ours.
@@ -182,6 +239,10 @@ void RegisterPortalBenchmarks() {
         benchmark::RegisterBenchmark(("BM_ExpatParse" + suffix).c_str(), BM_ExpatParse, size.bytes);
 #endif
     }
+    benchmark::RegisterBenchmark("BM_XmlParseVaried/portal_8k", BM_XmlParseVaried);
+#ifdef BRINDLE_HAVE_PUGIXML
+    benchmark::RegisterBenchmark("BM_PugiParseVaried/portal_8k", BM_PugiParseVaried);
+#endif
 }
 
 }  // namespace
