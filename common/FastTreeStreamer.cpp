@@ -414,13 +414,16 @@ std::unique_ptr<AttributeNode> FastTreeStreamer::readTree(CInputStream& stream, 
   }
 }
 
-void FastTreeStreamer::detach() {
+BRINDLE_HOT_INLINE void FastTreeStreamer::detach() {
   settleInput();
   input_ = nullptr;
   at_ = end_ = unconsumed_ = nullptr;
   openCount_ = 0;
   takenTop_ = 0;
-  if (!buffersUsed_) return;  // a read in order: nothing pending, nothing grown
+  if (buffersUsed_) releaseBuffers();  // a read in order used none: nothing pending, nothing grown
+}
+
+void FastTreeStreamer::releaseBuffers() {
   buffersUsed_ = false;
   pending_.clear();
   // The stack of open branches is at most MaxDepth deep and keeps its records.
@@ -467,7 +470,10 @@ void FastTreeStreamer::readBranchContents(AttributeTree& root) {
         break;
       case WireCode::IntegerEntry:
       case WireCode::TextEntry:
-        if (overwriteExpectedLeaves(*current, code, entries)) break;
+        if (const std::size_t run = overwriteExpectedLeaves(*current, code, entries)) {
+          entries += run - 1;
+          break;
+        }
         readLeafEntry(*current, static_cast<std::uint16_t>(code));
         break;
       case WireCode::BinaryEntry:
@@ -516,7 +522,7 @@ BRINDLE_HOT_INLINE FastTreeStreamer::OpenBranch* FastTreeStreamer::openSubBranch
 // A record on the stack of open branches. The records stay from one read to the next (the
 // stack is at most MaxDepth deep): openBranch sets every field a branch reads.
 BRINDLE_HOT_INLINE FastTreeStreamer::OpenBranch& FastTreeStreamer::pushBranch() {
-  if (openCount_ == openBranches_.size()) openBranches_.emplace_back();
+  if (openBranches_.begin() + static_cast<std::ptrdiff_t>(openCount_) == openBranches_.end()) openBranches_.emplace_back();
   return openBranches_[openCount_++];
 }
 
@@ -525,16 +531,18 @@ BRINDLE_HOT_INLINE FastTreeStreamer::OpenBranch& FastTreeStreamer::pushBranch() 
 // window. From this entry on (its code already taken) they are decoded in a row, each after
 // one look at the window's length, their values written over the leaves, which end as
 // readLeafInto would leave them; the window, the cursor and the counts are brought up to date
-// once. False, with nothing taken, when this entry is not one of them (readLeafEntry reads it);
-// else true, with entries counting the ones read after it. The first other entry's code is
-// left to the loop.
-BRINDLE_HOT_INLINE bool FastTreeStreamer::overwriteExpectedLeaves(OpenBranch& open, WireCode code, std::size_t& entries) {
-  if (!open.inOrder) return false;
+// once. Returns how many were read: 0, with nothing taken, when this entry is not one of them
+// (readLeafEntry reads it). entries counts those read so far, this one included. The first
+// other entry's code is left to the loop.
+BRINDLE_HOT_INLINE std::size_t FastTreeStreamer::overwriteExpectedLeaves(OpenBranch& open, WireCode code,
+                                                                         std::size_t entries) {
+  if (!open.inOrder) return 0;
   AttributeChildren::value_type* const first = open.earlier + open.leafCursor;
   AttributeChildren::value_type* const last = open.earlier + open.earlierCount;
   // The run takes at most the earlier entries left, entries + count - 1 entries are then read:
   // when they cannot pass MaxEntries, the count needs no check per entry.
-  if (first == last || static_cast<std::size_t>(last - first) > MaxEntries - entries + 1) return false;
+  if (first == last || open.earlierCount > MaxEntries - entries + 1) return 0;
+  if (end_ - at_ < 2) return 0;  // overwriteLeaf takes the name's length as there
   const unsigned char* const end = end_;
   const unsigned char* fields = at_;  // behind the code of the entry at hand
   const unsigned char* read = nullptr;  // behind the last entry read
@@ -549,46 +557,47 @@ BRINDLE_HOT_INLINE bool FastTreeStreamer::overwriteExpectedLeaves(OpenBranch& op
     read = behind;
     ++next;
     ++count;
-    if (end - read < 2) break;
+    if (end - read < 4) break;  // the next code and name length
     code = static_cast<WireCode>(get16(read));
     if (code != WireCode::IntegerEntry && code != WireCode::TextEntry) break;
     fields = read + 2;
   }
-  if (count == 0) return false;
+  if (count == 0) return 0;
   at_ = read;
   open.leafCursor = static_cast<std::size_t>(next - open.earlier);
   open.takenCount += count;  // found where expected: never taken before
   documentBytes_ += bytes;
-  entries += count - 1;
-  return true;
+  return count;
 }
 
 // One text or integer entry whose fields start at fields, over earlier: the pointer behind
 // the entry when it is whole before end, without a tag, named as earlier and of its kind;
 // else null, with nothing written. bytes grows by the entry's name and text.
+// REQUIRES: the name's length (2 bytes at fields) lies before end.
 BRINDLE_HOT_INLINE const unsigned char* FastTreeStreamer::overwriteLeaf(const unsigned char* fields,
                                                                         const unsigned char* end, WireCode code,
                                                                         AttributeChildren::value_type& earlier,
                                                                         std::size_t& bytes) {
   AttributeNode& node = *earlier.second;
-  const bool isText = code == WireCode::TextEntry;
-  if (node.kind() != (isText ? NodeKind::Text : NodeKind::Integer)) return nullptr;
-  const auto available = static_cast<std::size_t>(end - fields);
-  if (available < 2) return nullptr;
+  // One compare for both kinds: a leaf's kind is its entry's code less one.
+  static_assert(static_cast<int>(NodeKind::Integer) + 1 == static_cast<int>(WireCode::IntegerEntry) &&
+                static_cast<int>(NodeKind::Text) + 1 == static_cast<int>(WireCode::TextEntry));
+  if (static_cast<int>(node.kind()) + 1 != static_cast<int>(code)) return nullptr;
   const std::uint32_t nameLength = get16(fields);
+  const auto available = static_cast<std::size_t>(end - fields) - 2;  // behind the name's length
   // The value's fields take 8 bytes at least (an integer's; a text's with its length, 6 and the text).
-  if (nameLength == LongStringMark || available - 2 < std::size_t{nameLength} + 8) return nullptr;
+  if (nameLength == LongStringMark || available < std::size_t{nameLength} + 8) return nullptr;
   if (!sameName(earlier.first, std::string_view(reinterpret_cast<const char*>(fields + 2), nameLength))) return nullptr;
   const unsigned char* value = fields + 2 + nameLength;
   const unsigned char* behind;
-  if (!isText) {
+  if (code == WireCode::IntegerEntry) {
     if (get16(value + 6) != 0) return nullptr;
     static_cast<IntegerAttribute&>(node).setValue(static_cast<std::int32_t>(get32(value)));
     node.setIsSet(isSetFromFlag(get16(value + 4)));
     behind = value + 8;
   } else {
     const std::uint32_t textLength = get16(value);
-    const std::size_t valueRoom = available - 2 - nameLength;
+    const std::size_t valueRoom = available - nameLength;
     if (textLength == LongStringMark || valueRoom < std::size_t{textLength} + 6 || get16(value + 4 + textLength) != 0)
       return nullptr;
     std::string& text = static_cast<TextAttribute&>(node).text_;

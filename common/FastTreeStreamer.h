@@ -132,6 +132,7 @@ class FastTreeStreamer {
   // begins, so the bytes decoded since are consumed from it before the input is used again.
   void attach(CInputStream& input);
   void detach();
+  void releaseBuffers();
   void resumeInput();
   void settleInput();
   [[noreturn]] void fail(int line);
@@ -175,7 +176,7 @@ class FastTreeStreamer {
   OpenBranch* openSubBranch(OpenBranch& current);
   OpenBranch& pushBranch();
   void leaveOrder(OpenBranch& open);
-  bool overwriteExpectedLeaves(OpenBranch& open, WireCode code, std::size_t& entries);
+  std::size_t overwriteExpectedLeaves(OpenBranch& open, WireCode code, std::size_t entries);
   static const unsigned char* overwriteLeaf(const unsigned char* fields, const unsigned char* end, WireCode code,
                                             AttributeChildren::value_type& earlier, std::size_t& bytes);
   void readLeafEntry(OpenBranch& current, std::uint16_t code);
