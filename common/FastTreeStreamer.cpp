@@ -232,12 +232,19 @@ BRINDLE_HOT_INLINE std::string_view cutAtNul(std::string_view wire) {
 
 // A string's bytes as they are on the wire, written over a recycled string up to their first
 // NUL. wire may be target's own bytes (a long value read straight into it).
+BRINDLE_HOT_INLINE void overwriteString(std::string& target, std::string_view wire);
+
 BRINDLE_HOT_INLINE void assignString(std::string& target, std::string_view wire) {
-  const std::string_view kept = cutAtNul(wire);
   if (wire.data() == target.data() && !wire.empty()) {
-    target.resize(kept.size());
+    target.resize(cutAtNul(wire).size());
     return;
   }
+  overwriteString(target, wire);
+}
+
+// The same where wire does not lie in target.
+BRINDLE_HOT_INLINE void overwriteString(std::string& target, std::string_view wire) {
+  const std::string_view kept = cutAtNul(wire);
   // A value of the length of the one it replaces, as a repeated reply's values mostly are, is
   // copied over it where it lies.
   if (kept.size() == target.size()) {
@@ -271,6 +278,8 @@ BRINDLE_HOT_INLINE bool sameName(const std::string& stored, std::string_view wir
 }
 
 constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
+// The most bytes a run of expected leaves decodes past its first one's code.
+constexpr std::ptrdiff_t RunWindow = 0xFFFF;
 }  // namespace
 
 // --- The window the entries are decoded from ------------------------------------------------
@@ -541,9 +550,11 @@ BRINDLE_HOT_INLINE std::size_t FastTreeStreamer::overwriteExpectedLeaves(OpenBra
   AttributeChildren::value_type* const last = open.earlier + open.earlierCount;
   // The run takes at most the earlier entries left, entries + count - 1 entries are then read:
   // when they cannot pass MaxEntries, the count needs no check per entry.
-  if (first == last || open.earlierCount > MaxEntries - entries + 1) return 0;
+  if (open.earlierCount > MaxEntries - entries + 1) return 0;
   if (end_ - at_ < 2) return 0;  // overwriteLeaf takes the name's length as there
-  const unsigned char* const end = end_;
+  // The run reads less than 64 KiB: a short-form length there is never FF FF, the long form's
+  // mark, which would not fit (see overwriteLeaf).
+  const unsigned char* const end = end_ - at_ > RunWindow ? at_ + RunWindow : end_;
   const unsigned char* fields = at_;  // behind the code of the entry at hand
   const unsigned char* read = nullptr;  // behind the last entry read
   AttributeChildren::value_type* next = first;
@@ -586,7 +597,9 @@ BRINDLE_HOT_INLINE const unsigned char* FastTreeStreamer::overwriteLeaf(const un
   const std::uint32_t nameLength = get16(fields);
   const auto available = static_cast<std::size_t>(end - fields) - 2;  // behind the name's length
   // The value's fields take 8 bytes at least (an integer's; a text's with its length, 6 and the text).
-  if (nameLength == LongStringMark || available < std::size_t{nameLength} + 8) return nullptr;
+  // A length of FF FF (the long form) never fits within a run's window.
+  static_assert(RunWindow < LongStringMark + 8);
+  if (available < std::size_t{nameLength} + 8) return nullptr;
   if (!sameName(earlier.first, std::string_view(reinterpret_cast<const char*>(fields + 2), nameLength))) return nullptr;
   const unsigned char* value = fields + 2 + nameLength;
   const unsigned char* behind;
@@ -598,11 +611,10 @@ BRINDLE_HOT_INLINE const unsigned char* FastTreeStreamer::overwriteLeaf(const un
   } else {
     const std::uint32_t textLength = get16(value);
     const std::size_t valueRoom = available - nameLength;
-    if (textLength == LongStringMark || valueRoom < std::size_t{textLength} + 6 || get16(value + 4 + textLength) != 0)
-      return nullptr;
+    if (valueRoom < std::size_t{textLength} + 6 || get16(value + 4 + textLength) != 0) return nullptr;
     std::string& text = static_cast<TextAttribute&>(node).text_;
     releaseGrown(text);
-    assignString(text, std::string_view(reinterpret_cast<const char*>(value + 2), textLength));
+    overwriteString(text, std::string_view(reinterpret_cast<const char*>(value + 2), textLength));
     bytes += text.size();
     node.setIsSet(isSetFromFlag(get16(value + 2 + textLength)));
     behind = value + 6 + textLength;

@@ -127,6 +127,11 @@ std::vector<RecyclingCase> recyclingCases() {
        branchDocument([longText](WireBytes& d) {
          d.text("a name well past sixteen bytes", "short too").text("big", longText);
        })},
+      {"long forms whose first bytes would pass for a short entry, over leaves of their names",
+       branchDocument([](WireBytes& d) { d.integer(std::string(70000, 'n'), 1).text("t", "x").integer("z", 1); }),
+       branchDocument([](WireBytes& d) {
+         d.integer(std::string(70000, 'n'), 2).text("t", std::string(70000, '\0')).integer("z", 2);
+       })},
       {"a leaf document over a branch",
        branchDocument([](WireBytes& d) { d.integer("a", 1); }),
        WireBytes().tag().integer("", 5, 1, "tag")},
