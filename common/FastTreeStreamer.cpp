@@ -232,12 +232,19 @@ BRINDLE_HOT_INLINE std::string_view cutAtNul(std::string_view wire) {
 
 // A string's bytes as they are on the wire, written over a recycled string up to their first
 // NUL. wire may be target's own bytes (a long value read straight into it).
+BRINDLE_HOT_INLINE void overwriteString(std::string& target, std::string_view wire);
+
 BRINDLE_HOT_INLINE void assignString(std::string& target, std::string_view wire) {
-  const std::string_view kept = cutAtNul(wire);
   if (wire.data() == target.data() && !wire.empty()) {
-    target.resize(kept.size());
+    target.resize(cutAtNul(wire).size());
     return;
   }
+  overwriteString(target, wire);
+}
+
+// The same where wire does not lie in target.
+BRINDLE_HOT_INLINE void overwriteString(std::string& target, std::string_view wire) {
+  const std::string_view kept = cutAtNul(wire);
   // A value of the length of the one it replaces, as a repeated reply's values mostly are, is
   // copied over it where it lies.
   if (kept.size() == target.size()) {
@@ -271,6 +278,8 @@ BRINDLE_HOT_INLINE bool sameName(const std::string& stored, std::string_view wir
 }
 
 constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
+// The most bytes a run of expected leaves decodes past its first one's code.
+constexpr std::ptrdiff_t RunWindow = 0xFFFF;
 }  // namespace
 
 // --- The window the entries are decoded from ------------------------------------------------
@@ -313,6 +322,7 @@ const unsigned char* FastTreeStreamer::gather(std::size_t count) {
     resumeInput();
     return at_;
   }
+  buffersUsed_ = true;
   if (scratch_.size() < count) scratch_.resize(count);
   input_->readFully(scratch_.data(), static_cast<std::uint32_t>(count));
   at_ = scratch_.data();
@@ -345,6 +355,7 @@ BRINDLE_HOT_INLINE std::string_view FastTreeStreamer::takeString(std::string& sp
 }
 
 std::string_view FastTreeStreamer::takeGrowing(std::uint32_t length, std::string& spill) {
+  buffersUsed_ = true;
   settleInput();
   input_->readGrowing(spill, length);
   resumeInput();
@@ -412,13 +423,18 @@ std::unique_ptr<AttributeNode> FastTreeStreamer::readTree(CInputStream& stream, 
   }
 }
 
-void FastTreeStreamer::detach() {
+BRINDLE_HOT_INLINE void FastTreeStreamer::detach() {
   settleInput();
   input_ = nullptr;
   at_ = end_ = unconsumed_ = nullptr;
-  pending_.clear();
   openCount_ = 0;
   takenTop_ = 0;
+  if (buffersUsed_) releaseBuffers();  // a read in order used none: nothing pending, nothing grown
+}
+
+void FastTreeStreamer::releaseBuffers() {
+  buffersUsed_ = false;
+  pending_.clear();
   // The stack of open branches is at most MaxDepth deep and keeps its records.
   if (pending_.capacity() > KeptPendingEntries) std::vector<AttributeChildren::value_type>().swap(pending_);
   if (taken_.size() > KeptPendingEntries) std::vector<unsigned char>().swap(taken_);
@@ -444,34 +460,41 @@ void FastTreeStreamer::detach() {
 // A reply read over the last one of its kind mostly has exactly its shape: every entry then
 // finds its slot where it is expected, and its value is written over the node there.
 void FastTreeStreamer::readBranchContents(AttributeTree& root) {
-  openBranch(pushBranch(), root, 1, false);
+  OpenBranch* current = &pushBranch();  // the innermost branch open; null once the root is closed
+  openBranch(*current, root, 1, false);
   bool rootOpen = true;
   std::size_t entries = 0;
   for (;;) {
     const auto code = static_cast<WireCode>(takeU16());
     if (code == WireCode::EndOfTree) break;
     // Closed: what the root holds joins the entries that still come before EndOfTree.
-    if (openCount_ == 0) openBranch(pushBranch(), root, 1, true);
-    OpenBranch& current = openBranches_[openCount_ - 1];  // the innermost branch open
+    if (current == nullptr) {
+      current = &pushBranch();
+      openBranch(*current, root, 1, true);
+    }
     if (++entries > MaxEntries) refuseEntry();
     switch (code) {
       case WireCode::BeginBranch:
-        openSubBranch(current);
+        current = openSubBranch(*current);
         break;
       case WireCode::IntegerEntry:
       case WireCode::TextEntry:
-        if (overwriteExpectedLeaves(current, code, entries)) break;
-        readLeafEntry(current, static_cast<std::uint16_t>(code));
+        if (const std::size_t run = overwriteExpectedLeaves(*current, code, entries)) {
+          entries += run - 1;
+          break;
+        }
+        readLeafEntry(*current, static_cast<std::uint16_t>(code));
         break;
       case WireCode::BinaryEntry:
-        readLeafEntry(current, static_cast<std::uint16_t>(code));
+        readLeafEntry(*current, static_cast<std::uint16_t>(code));
         break;
       case WireCode::EndBranch:
         skipEmptyOrString();  // the name is not used
         if (openCount_ == 1 && !rootOpen) fail(LineUnknownEntryCode);
-        completeBranch(current);
+        completeBranch(*current);
         if (openCount_ == 1) rootOpen = false;  // reopened only if an entry follows
         --openCount_;  // back to the parent, as it was when the branch was opened
+        current = openCount_ == 0 ? nullptr : current - 1;
         break;
       default:
         refuseEntry();
@@ -490,8 +513,8 @@ void FastTreeStreamer::refuseEntry() {
   fail(LineUnknownEntryCode);
 }
 
-// Opens the branch of a BeginBranch entry of current on the stack of open branches.
-BRINDLE_HOT_INLINE void FastTreeStreamer::openSubBranch(OpenBranch& current) {
+// Opens the branch of a BeginBranch entry of current on the stack of open branches; its record.
+BRINDLE_HOT_INLINE FastTreeStreamer::OpenBranch* FastTreeStreamer::openSubBranch(OpenBranch& current) {
   std::unique_ptr<AttributeNode>& slot = entrySlot(current, true);
   const int depth = current.depth;
   if (depth >= MaxDepth) fail(LineUnknownEntryCode);
@@ -500,13 +523,15 @@ BRINDLE_HOT_INLINE void FastTreeStreamer::openSubBranch(OpenBranch& current) {
   else
     slot = std::make_unique<AttributeTree>();
   auto& opened = static_cast<AttributeTree&>(*slot);
-  openBranch(pushBranch(), opened, depth + 1, false);  // current may move
+  OpenBranch& open = pushBranch();  // current may move
+  openBranch(open, opened, depth + 1, false);
+  return &open;
 }
 
 // A record on the stack of open branches. The records stay from one read to the next (the
 // stack is at most MaxDepth deep): openBranch sets every field a branch reads.
 BRINDLE_HOT_INLINE FastTreeStreamer::OpenBranch& FastTreeStreamer::pushBranch() {
-  if (openCount_ == openBranches_.size()) openBranches_.emplace_back();
+  if (openBranches_.begin() + static_cast<std::ptrdiff_t>(openCount_) == openBranches_.end()) openBranches_.emplace_back();
   return openBranches_[openCount_++];
 }
 
@@ -515,75 +540,81 @@ BRINDLE_HOT_INLINE FastTreeStreamer::OpenBranch& FastTreeStreamer::pushBranch() 
 // window. From this entry on (its code already taken) they are decoded in a row, each after
 // one look at the window's length, their values written over the leaves, which end as
 // readLeafInto would leave them; the window, the cursor and the counts are brought up to date
-// once. False, with nothing taken, when this entry is not one of them (readLeafEntry reads it);
-// else true, with entries counting the ones read after it. The first other entry's code is
-// left to the loop.
-BRINDLE_HOT_INLINE bool FastTreeStreamer::overwriteExpectedLeaves(OpenBranch& open, WireCode code, std::size_t& entries) {
-  if (open.earlierCount == 0 || open.marked) return false;
-  // Held here: read through open they would be loaded again after every value written.
-  const unsigned char* const end = end_;
-  AttributeChildren::value_type* const earlier = open.earlier;
-  const std::size_t earlierCount = open.earlierCount;
-  const std::size_t most = MaxEntries - entries;  // entries is at most MaxEntries
+// once. Returns how many were read: 0, with nothing taken, when this entry is not one of them
+// (readLeafEntry reads it). entries counts those read so far, this one included. The first
+// other entry's code is left to the loop.
+BRINDLE_HOT_INLINE std::size_t FastTreeStreamer::overwriteExpectedLeaves(OpenBranch& open, WireCode code,
+                                                                         std::size_t entries) {
+  if (!open.inOrder) return 0;
+  AttributeChildren::value_type* const first = open.earlier + open.leafCursor;
+  AttributeChildren::value_type* const last = open.earlier + open.earlierCount;
+  // The run takes at most the earlier entries left, entries + count - 1 entries are then read:
+  // when they cannot pass MaxEntries, the count needs no check per entry.
+  if (open.earlierCount > MaxEntries - entries + 1) return 0;
+  if (end_ - at_ < 2) return 0;  // overwriteLeaf takes the name's length as there
+  // The run reads less than 64 KiB: a short-form length there is never FF FF, the long form's
+  // mark, which would not fit (see overwriteLeaf).
+  const unsigned char* const end = end_ - at_ > RunWindow ? at_ + RunWindow : end_;
   const unsigned char* fields = at_;  // behind the code of the entry at hand
   const unsigned char* read = nullptr;  // behind the last entry read
-  std::size_t cursor = open.leafCursor;
+  AttributeChildren::value_type* next = first;
   std::size_t bytes = 0;
   std::size_t count = 0;
   for (;;) {
-    while (cursor < earlierCount && earlier[cursor].second->kind() == NodeKind::Branch) ++cursor;
-    if (cursor == earlierCount) break;
-    const unsigned char* behind = overwriteLeaf(fields, end, code, earlier[cursor], bytes);
+    while (next != last && next->second->kind() == NodeKind::Branch) ++next;
+    if (next == last) break;
+    const unsigned char* behind = overwriteLeaf(fields, end, code, *next, bytes);
     if (behind == nullptr) break;
     read = behind;
-    ++cursor;
+    ++next;
     ++count;
-    // entries + count - 1 entries are read; one more past MaxEntries is the loop's to refuse.
-    if (end - read < 2 || count > most) break;
+    if (end - read < 4) break;  // the next code and name length
     code = static_cast<WireCode>(get16(read));
     if (code != WireCode::IntegerEntry && code != WireCode::TextEntry) break;
     fields = read + 2;
   }
-  if (count == 0) return false;
+  if (count == 0) return 0;
   at_ = read;
-  open.leafCursor = cursor;
+  open.leafCursor = static_cast<std::size_t>(next - open.earlier);
   open.takenCount += count;  // found where expected: never taken before
   documentBytes_ += bytes;
-  entries += count - 1;
-  return true;
+  return count;
 }
 
 // One text or integer entry whose fields start at fields, over earlier: the pointer behind
 // the entry when it is whole before end, without a tag, named as earlier and of its kind;
 // else null, with nothing written. bytes grows by the entry's name and text.
+// REQUIRES: the name's length (2 bytes at fields) lies before end.
 BRINDLE_HOT_INLINE const unsigned char* FastTreeStreamer::overwriteLeaf(const unsigned char* fields,
                                                                         const unsigned char* end, WireCode code,
                                                                         AttributeChildren::value_type& earlier,
                                                                         std::size_t& bytes) {
   AttributeNode& node = *earlier.second;
-  const bool isText = code == WireCode::TextEntry;
-  if (node.kind() != (isText ? NodeKind::Text : NodeKind::Integer)) return nullptr;
-  const auto available = static_cast<std::size_t>(end - fields);
-  if (available < 2) return nullptr;
+  // One compare for both kinds: a leaf's kind is its entry's code less one.
+  static_assert(static_cast<int>(NodeKind::Integer) + 1 == static_cast<int>(WireCode::IntegerEntry) &&
+                static_cast<int>(NodeKind::Text) + 1 == static_cast<int>(WireCode::TextEntry));
+  if (static_cast<int>(node.kind()) + 1 != static_cast<int>(code)) return nullptr;
   const std::uint32_t nameLength = get16(fields);
+  const auto available = static_cast<std::size_t>(end - fields) - 2;  // behind the name's length
   // The value's fields take 8 bytes at least (an integer's; a text's with its length, 6 and the text).
-  if (nameLength == LongStringMark || available - 2 < std::size_t{nameLength} + 8) return nullptr;
+  // A length of FF FF (the long form) never fits within a run's window.
+  static_assert(RunWindow < LongStringMark + 8);
+  if (available < std::size_t{nameLength} + 8) return nullptr;
   if (!sameName(earlier.first, std::string_view(reinterpret_cast<const char*>(fields + 2), nameLength))) return nullptr;
   const unsigned char* value = fields + 2 + nameLength;
   const unsigned char* behind;
-  if (!isText) {
+  if (code == WireCode::IntegerEntry) {
     if (get16(value + 6) != 0) return nullptr;
     static_cast<IntegerAttribute&>(node).setValue(static_cast<std::int32_t>(get32(value)));
     node.setIsSet(isSetFromFlag(get16(value + 4)));
     behind = value + 8;
   } else {
     const std::uint32_t textLength = get16(value);
-    const std::size_t valueRoom = available - 2 - nameLength;
-    if (textLength == LongStringMark || valueRoom < std::size_t{textLength} + 6 || get16(value + 4 + textLength) != 0)
-      return nullptr;
+    const std::size_t valueRoom = available - nameLength;
+    if (valueRoom < std::size_t{textLength} + 6 || get16(value + 4 + textLength) != 0) return nullptr;
     std::string& text = static_cast<TextAttribute&>(node).text_;
     releaseGrown(text);
-    assignString(text, std::string_view(reinterpret_cast<const char*>(value + 2), textLength));
+    overwriteString(text, std::string_view(reinterpret_cast<const char*>(value + 2), textLength));
     bytes += text.size();
     node.setIsSet(isSetFromFlag(get16(value + 2 + textLength)));
     behind = value + 6 + textLength;
@@ -602,23 +633,33 @@ BRINDLE_HOT_INLINE void FastTreeStreamer::readLeafEntry(OpenBranch& current, std
     slot = readLeaf(code);
 }
 
-// Sets open up for branch. keepEarlier: the children the branch has stay whether or not an
-// entry takes their place (the root reopened after its EndBranch): they count as taken, and
-// as none is expected, an entry finds its place by name. The fields are set one by one where
-// open lies: a record built aside and copied in costs a stalled copy per branch.
+// Sets open up for branch, in order (the rest is set by leaveOrder if it is needed).
+// keepEarlier: the children the branch has stay whether or not an entry takes their place (the
+// root reopened after its EndBranch): they count as taken, and as none is expected, an entry
+// finds its place by name. The fields are set one by one where open lies: a record built
+// aside and copied in costs a stalled copy per branch.
 BRINDLE_HOT_INLINE void FastTreeStreamer::openBranch(OpenBranch& open, AttributeTree& branch, int depth, bool keepEarlier) {
   AttributeChildrenEditor children(branch.children_);
   const auto first = children.begin();  // settles: earlier entries are addressed by their place in name order
   const auto earlier = static_cast<std::size_t>(children.end() - first);
   open.branch = &branch;
-  open.firstPending = pending_.size();
   open.earlier = earlier == 0 ? nullptr : &*first;
   open.earlierCount = earlier;
   open.takenCount = keepEarlier ? earlier : 0;
   open.leafCursor = open.branchCursor = keepEarlier ? earlier : 0;
   open.depth = depth;
+  open.inOrder = true;
+}
+
+// The first entry of open not found where expected: from here on new entries wait in
+// pending_ and, among earlier entries, which were taken is marked.
+void FastTreeStreamer::leaveOrder(OpenBranch& open) {
+  open.inOrder = false;
+  open.firstPending = pending_.size();
   open.ordered = true;
   open.marked = false;
+  buffersUsed_ = true;
+  if (open.earlierCount != 0) markTakenSoFar(open);
 }
 
 // While every entry was found where it was expected, the earlier entries taken are the leaves
@@ -641,7 +682,7 @@ void FastTreeStreamer::markTakenSoFar(OpenBranch& open) {
 BRINDLE_HOT_INLINE std::unique_ptr<AttributeNode>& FastTreeStreamer::takeEarlier(OpenBranch& open, std::size_t index) {
   AttributeChildren::value_type& earlier = earlierAt(open, index);
   documentBytes_ += earlier.first.size();
-  if (!open.marked) {
+  if (open.inOrder) {
     ++open.takenCount;  // found where expected: never taken before
     return earlier.second;
   }
@@ -668,7 +709,9 @@ BRINDLE_HOT_INLINE std::unique_ptr<AttributeNode>& FastTreeStreamer::entrySlot(O
       open.cursor(isBranch) = expected + 1;
       return takeEarlier(open, expected);
     }
-    markTakenSoFar(open);
+  }
+  if (open.inOrder) leaveOrder(open);
+  if (open.earlierCount != 0) {
     const std::size_t found = findEarlier(open, cutAtNul(wire), isBranch);
     if (found != NotFound) return takeEarlier(open, found);
   }
@@ -713,21 +756,22 @@ std::unique_ptr<AttributeNode>& FastTreeStreamer::appendPending(std::string_view
   return entry.second;
 }
 
-// A branch read over one of its shape (every earlier entry taken, none new) is complete as it stands.
+// A branch read in order over one of its shape (every earlier entry taken, so none new) is
+// complete as it stands.
 BRINDLE_HOT_INLINE void FastTreeStreamer::completeBranch(OpenBranch& open) {
-  if (open.takenCount != open.earlierCount || open.firstPending != pending_.size()) changeBranch(open);
-  open.earlierCount = open.takenCount = 0;
-  if (open.marked) takenTop_ = open.firstMark;
+  if (!open.inOrder || open.takenCount != open.earlierCount) changeBranch(open);
 }
 
 // Drops the earlier entries of open that no entry took and moves its new entries in.
 void FastTreeStreamer::changeBranch(OpenBranch& open) {
   AttributeChildrenEditor children(open.branch->children_);
+  if (open.inOrder) open.marked = false;
   if (open.takenCount != open.earlierCount) {
     markTakenSoFar(open);
     dropUntaken(open);
   }
-  open.earlierCount = open.takenCount = 0;
+  if (open.marked) takenTop_ = open.firstMark;
+  if (open.inOrder) return;  // nothing new
   const auto first = pending_.begin() + static_cast<std::ptrdiff_t>(open.firstPending);
   if (first == pending_.end()) return;
   const auto last = open.ordered ? pending_.end() : AttributeChildrenEditor::orderKeepingLast(first, pending_.end());
@@ -737,7 +781,6 @@ void FastTreeStreamer::changeBranch(OpenBranch& open) {
   for (auto it = first; it != last; ++it) children.appendUnordered(std::move(it->first), std::move(it->second));
   if (!follows) children.restoreOrder();
   pending_.erase(first, pending_.end());
-  open.ordered = true;
 }
 
 // Removes the earlier entries no entry of the document took, keeping the order of the rest.
@@ -756,6 +799,7 @@ void FastTreeStreamer::dropUntaken(OpenBranch& open) {
 // --- Leaves ---------------------------------------------------------------------------------
 
 std::unique_ptr<AttributeNode> FastTreeStreamer::readLeaf(std::uint16_t code) {
+  buffersUsed_ = true;  // tag_
   switch (static_cast<WireCode>(code)) {
     case WireCode::IntegerEntry: {
       const auto value = static_cast<std::int32_t>(takeU32());

@@ -132,6 +132,7 @@ class FastTreeStreamer {
   // begins, so the bytes decoded since are consumed from it before the input is used again.
   void attach(CInputStream& input);
   void detach();
+  void releaseBuffers();
   void resumeInput();
   void settleInput();
   [[noreturn]] void fail(int line);
@@ -148,14 +149,14 @@ class FastTreeStreamer {
   // A branch being read. The children it had when it was opened (none for a
   // new branch) are the earlier entries: an entry of the document that finds
   // one of its name takes its place, and those no entry took are dropped when
-  // the branch is complete. Entries with new names wait in pending_, innermost
-  // branch last, and join the children then. Once an entry is looked for out
-  // of order, which earlier entries were taken is marked in one byte each of
-  // taken_, from firstMark on (see markTakenSoFar).
+  // the branch is complete. A branch is opened in order: while every entry is
+  // found where expected, the cursors and takenCount are all it keeps. The
+  // first entry looked for out of order leaves that state (leaveOrder): from
+  // then on entries with new names wait in pending_, innermost branch last,
+  // and join the children when the branch is complete, and which earlier
+  // entries were taken is marked in one byte each of taken_, from firstMark on.
   struct OpenBranch {
     AttributeTree* branch = nullptr;
-    std::size_t firstPending = 0;  // where its new entries start in pending_
-    std::size_t firstMark = 0;  // set when marked
     // The earlier entries, in name order: they stay where they are until the branch is complete.
     AttributeChildren::value_type* earlier = nullptr;
     std::size_t earlierCount = 0;
@@ -163,15 +164,19 @@ class FastTreeStreamer {
     std::size_t leafCursor = 0;    // where the next leaf, then the next branch, is expected
     std::size_t branchCursor = 0;  // among the earlier entries
     int depth = 0;
+    bool inOrder = true;  // every entry so far was found where expected; the fields below are unset
     bool ordered = true;  // the new names so far arrived ascending
     bool marked = false;  // taken_ holds which earlier entries were taken (see markTakenSoFar)
+    std::size_t firstPending = 0;  // where its new entries start in pending_
+    std::size_t firstMark = 0;  // set when marked
     std::size_t& cursor(bool isBranch) { return isBranch ? branchCursor : leafCursor; }
   };
   void readBranchContents(AttributeTree& root);
   [[noreturn]] void refuseEntry();
-  void openSubBranch(OpenBranch& current);
+  OpenBranch* openSubBranch(OpenBranch& current);
   OpenBranch& pushBranch();
-  bool overwriteExpectedLeaves(OpenBranch& open, WireCode code, std::size_t& entries);
+  void leaveOrder(OpenBranch& open);
+  std::size_t overwriteExpectedLeaves(OpenBranch& open, WireCode code, std::size_t entries);
   static const unsigned char* overwriteLeaf(const unsigned char* fields, const unsigned char* end, WireCode code,
                                             AttributeChildren::value_type& earlier, std::size_t& bytes);
   void readLeafEntry(OpenBranch& current, std::uint16_t code);
@@ -212,6 +217,9 @@ class FastTreeStreamer {
   std::size_t openCount_ = 0;
   std::vector<unsigned char> taken_;  // [0, takenTop_) in use
   std::size_t takenTop_ = 0;
+  // Set when a read used pending_, taken_, scratch_ or the spill strings: only then has detach
+  // anything to give back.
+  bool buffersUsed_ = false;
   std::size_t documentEntries_ = 0;
   std::size_t documentBytes_ = 0;
 };

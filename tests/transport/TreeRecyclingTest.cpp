@@ -127,6 +127,11 @@ std::vector<RecyclingCase> recyclingCases() {
        branchDocument([longText](WireBytes& d) {
          d.text("a name well past sixteen bytes", "short too").text("big", longText);
        })},
+      {"long forms whose first bytes would pass for a short entry, over leaves of their names",
+       branchDocument([](WireBytes& d) { d.integer(std::string(70000, 'n'), 1).text("t", "x").integer("z", 1); }),
+       branchDocument([](WireBytes& d) {
+         d.integer(std::string(70000, 'n'), 2).text("t", std::string(70000, '\0')).integer("z", 2);
+       })},
       {"a leaf document over a branch",
        branchDocument([](WireBytes& d) { d.integer("a", 1); }),
        WireBytes().tag().integer("", 5, 1, "tag")},
@@ -201,6 +206,36 @@ TEST(TreeRecycling, ReadingOverAnEarlierTreeGivesTheFreshTree) {
     EXPECT_TRUE(readsAsFresh(streamer, readFresh(c.earlier), c.next));
     // And the other way round, on the same streamer.
     EXPECT_TRUE(readsAsFresh(streamer, readFresh(c.next), c.earlier));
+  }
+}
+
+// A streamer keeps its records of open branches from one read to the next: a branch read in
+// order must not take what an earlier read marked in a branch that left the order.
+TEST(TreeRecycling, ABranchReadInOrderAfterOneOutOfOrderDropsOnlyWhatItDidNotTake) {
+  const WireBytes abc = branchDocument([](WireBytes& d) { d.integer("a", 1).integer("b", 2).integer("c", 3); });
+  const struct {
+    const char* what;
+    WireBytes outOfOrder;
+    WireBytes inOrder;
+  } cases[] = {
+      {"the last one dropped", branchDocument([](WireBytes& d) { d.integer("c", 30).integer("a", 10); }),
+       branchDocument([](WireBytes& d) { d.integer("a", 10).integer("b", 20); })},
+      {"all but the first dropped", branchDocument([](WireBytes& d) { d.integer("b", 20).integer("z", 1); }),
+       branchDocument([](WireBytes& d) { d.integer("a", 10); })},
+      {"in a sub-branch",
+       branchDocument([](WireBytes& d) { d.begin("s").integer("c", 30).integer("a", 10).end(); }),
+       branchDocument([](WireBytes& d) { d.begin("s").integer("a", 10).integer("b", 20).end(); })},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const WireBytes earlier = branchDocument([&](WireBytes& d) {
+      d.integer("a", 1).integer("b", 2).integer("c", 3);
+      d.begin("s").integer("a", 1).integer("b", 2).integer("c", 3).end();
+    });
+    FastTreeStreamer streamer;
+    EXPECT_TRUE(readsAsFresh(streamer, readFresh(earlier), c.outOfOrder));
+    EXPECT_TRUE(readsAsFresh(streamer, readFresh(earlier), c.inOrder));
+    EXPECT_TRUE(readsAsFresh(streamer, readFresh(abc), c.inOrder));
   }
 }
 
